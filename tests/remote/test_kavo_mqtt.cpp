@@ -200,6 +200,47 @@ class TestKavoMqtt : public QObject {
         startBridge();
     }
 
+    // Settings the bridge refuses before it connects anywhere.
+    void refusedSettings_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("conf");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("err");
+        const QFile::Permissions mine = QFile::ReadOwner | QFile::WriteOwner;
+        const QFile::Permissions shared = mine | QFile::ReadGroup | QFile::ReadOther;
+        QTest::newRow("password on the command line")
+            << QStringList{"--password=secret"} << QByteArray() << int(mine)
+            << "a password is never taken from the command line";
+        QTest::newRow("password in the broker's address")
+            << QStringList{"--broker=mqtt://kavo:secret@127.0.0.1"} << QByteArray() << int(mine)
+            << "a password is never taken from the broker's address";
+        QTest::newRow("password in a file others can read")
+            << QStringList{"--broker=mqtt://kavo@127.0.0.1"} << QByteArray("password = secret\n")
+            << int(shared) << "holds a password and can be read by others";
+        QTest::newRow("node id") << QStringList{"--node-id=a/b"} << QByteArray() << int(mine)
+                                 << "the node id \"a/b\" may hold only letters, digits, _ and -";
+        QTest::newRow("unknown key") << QStringList{} << QByteArray("colour = red\n") << int(mine)
+                                     << "unknown key \"colour\"";
+    }
+    void refusedSettings() {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, conf);
+        QFETCH(int, mode);
+        QFETCH(QString, err);
+        QFile file(dir.filePath("refused.conf"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(conf);
+        file.close();
+        QVERIFY(file.setPermissions(QFile::Permissions(mode)));
+        QProcess p;
+        p.start(KAVO_MQTT, args << "--config=" + file.fileName());
+        QVERIFY(p.waitForFinished(10000));
+        const QString said = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(said.startsWith("kavo-mqtt: ") && said.contains(err), qPrintable(said));
+        QCOMPARE(said.count('\n'), 1);
+        QCOMPARE(p.exitCode(), 2);
+    }
+
     void discoveryAvailabilityAndStates() {
         QTRY_COMPARE_WITH_TIMEOUT(last("availability"), QByteArray("online"), 20000);
         for (int n = 1; n <= 4; ++n)
