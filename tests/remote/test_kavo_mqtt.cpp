@@ -1,0 +1,412 @@
+// kavo-mqtt end to end: a real mosquitto on 127.0.0.1 (a free port), the real
+// panel (offscreen, stand-in ppdev device) and the real bridge in the test's
+// private session bus. The test watches the broker with the project's own
+// client and the port through the stand-in's log.
+#include "platform/mosquitto/mosquitto_client.h"
+#include "remote/bus_names.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTime>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+using platform::mqtt::MosquittoClient;
+
+const QString Node = "kavo/test-node/";
+
+// A port nobody listens on right now.
+int freePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+        port = ntohs(address.sin_port);
+    ::close(fd);
+    return port;
+}
+
+void stop(QProcess& p, bool kill = false) {
+    if (p.state() == QProcess::NotRunning)
+        return;
+    kill ? p.kill() : p.terminate();
+    if (!p.waitForFinished(10000)) {
+        p.kill();
+        p.waitForFinished();
+    }
+}
+
+QString anHourAgo() {
+    return QTime::currentTime().addSecs(-3600).toString("HH:mm:ss");
+}
+
+struct Message {
+    QString topic;
+    QByteArray payload;
+};
+
+} // namespace
+
+class TestKavoMqtt : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString mosquittoPath;
+    int port = 0;
+    QProcess broker;
+    QProcess panel;
+    QProcess bridge;
+    QString bridgeErr;
+    QString portLog;
+    MosquittoClient watcher;
+    QList<Message> seen;
+
+    platform::mqtt::Endpoint endpoint(const QString& id) const {
+        platform::mqtt::Endpoint e;
+        e.host = "127.0.0.1";
+        e.port = port;
+        e.clientId = id;
+        return e;
+    }
+
+    void startBroker() {
+        QFile conf(dir.filePath("mosquitto.conf"));
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write(QString("listener %1 127.0.0.1\nallow_anonymous true\npersistence false\n")
+                       .arg(port)
+                       .toUtf8());
+        conf.close();
+        broker.setProcessChannelMode(QProcess::MergedChannels);
+        broker.start(mosquittoPath, {"-c", conf.fileName()});
+        QVERIFY(broker.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(watch(), 10000);
+    }
+
+    // (Re)connects the watcher and subscribes to everything the bridge says.
+    bool watch() {
+        if (watcher.isConnected())
+            return true;
+        QString whyNot;
+        if (!watcher.connectTo(endpoint("kavo-test-watcher"), &whyNot))
+            return false;
+        if (!QTest::qWaitFor([&] { return watcher.isConnected(); }, 1000))
+            return false;
+        watcher.subscribe("kavo/#");
+        watcher.subscribe("homeassistant/#");
+        return true;
+    }
+
+    void startPanel() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0");
+        env.insert("LD_PRELOAD", QString(KAVO_PPDEV_SHIM) + " " + KAVO_UNPLUGGED_SHIM);
+        env.insert("PPDEV_SHIM_DEVICE", "/dev/parport0");
+        env.insert("PPDEV_SHIM_LOG_FILE", portLog);
+        panel.setProcessEnvironment(env);
+        panel.setProcessChannelMode(QProcess::ForwardedChannels);
+        panel.start(KAVO_PANEL, {});
+        QVERIFY(panel.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QDBusConnection::sessionBus().interface()->isServiceRegistered(remote::ServiceName),
+            30000);
+    }
+
+    void startBridge() {
+        bridgeErr.clear();
+        bridge.start(KAVO_MQTT, {QString("--broker=mqtt://127.0.0.1:%1").arg(port),
+                                 "--node-id=test-node", "--config=" + dir.filePath("mqtt.conf")});
+        QVERIFY(bridge.waitForStarted());
+    }
+
+    QString errors() {
+        bridgeErr += QString::fromUtf8(bridge.readAllStandardError());
+        return bridgeErr;
+    }
+
+    QString bytesWritten() const {
+        QFile file(portLog);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QStringList bytes;
+        auto all = QRegularExpression("PPWDATA=0x([0-9a-f]{2})")
+                       .globalMatch(QString::fromLatin1(file.readAll()));
+        while (all.hasNext())
+            bytes << all.next().captured(1);
+        return bytes.join(' ');
+    }
+
+    // The last payload seen on a topic under the node, or "-" for none.
+    QByteArray last(const QString& tail) const {
+        for (qsizetype i = seen.size() - 1; i >= 0; --i)
+            if (seen[i].topic == Node + tail)
+                return seen[i].payload;
+        return "-";
+    }
+    qsizetype count(const QString& tail) const {
+        return std::count_if(seen.cbegin(), seen.cend(),
+                             [&](const Message& m) { return m.topic == Node + tail; });
+    }
+
+    void send(const QString& tail, const QByteArray& payload, bool retain = false) {
+        QVERIFY(watcher.publish(Node + tail, payload, retain));
+    }
+
+    void callPanel(const QString& method, const QVariantList& args) {
+        QDBusMessage call = QDBusMessage::createMethodCall(remote::ServiceName, remote::ObjectPath,
+                                                           remote::Interface, method);
+        call.setArguments(args);
+        QCOMPARE(QDBusConnection::sessionBus().call(call).type(), QDBusMessage::ReplyMessage);
+    }
+
+  private slots:
+    void initTestCase() {
+        if (!QDBusConnection::sessionBus().isConnected())
+            QSKIP("no session bus: run this test inside dbus-run-session (ctest does)");
+        mosquittoPath = QStandardPaths::findExecutable("mosquitto", {"/usr/sbin", "/usr/bin"});
+        if (mosquittoPath.isEmpty())
+            QSKIP("mosquitto is not installed (scripts/setup.sh installs it)");
+        QVERIFY(dir.isValid());
+        portLog = dir.filePath("port.log");
+        port = freePort();
+        QFile conf(dir.filePath("mqtt.conf"));
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write("# names as Home Assistant shows them\nchannel_1 = Desk lamp\n");
+        conf.close();
+        connect(&watcher, &MosquittoClient::message, this,
+                [this](const QString& topic, const QByteArray& payload, bool) {
+                    seen.append({topic, payload});
+                });
+        startBroker();
+        startPanel();
+        startBridge();
+    }
+
+    // Settings the bridge refuses before it connects anywhere.
+    void refusedSettings_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("conf");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("err");
+        const QFile::Permissions mine = QFile::ReadOwner | QFile::WriteOwner;
+        const QFile::Permissions shared = mine | QFile::ReadGroup | QFile::ReadOther;
+        QTest::newRow("password on the command line")
+            << QStringList{"--password=secret"} << QByteArray() << int(mine)
+            << "a password is never taken from the command line";
+        QTest::newRow("password in the broker's address")
+            << QStringList{"--broker=mqtt://kavo:secret@127.0.0.1"} << QByteArray() << int(mine)
+            << "a password is never taken from the broker's address";
+        QTest::newRow("password in a file others can read")
+            << QStringList{"--broker=mqtt://kavo@127.0.0.1"} << QByteArray("password = secret\n")
+            << int(shared) << "holds a password and can be read by others";
+        QTest::newRow("node id") << QStringList{"--node-id=a/b"} << QByteArray() << int(mine)
+                                 << "the node id \"a/b\" may hold only letters, digits, _ and -";
+        QTest::newRow("unknown key") << QStringList{} << QByteArray("colour = red\n") << int(mine)
+                                     << "unknown key \"colour\"";
+    }
+    void refusedSettings() {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, conf);
+        QFETCH(int, mode);
+        QFETCH(QString, err);
+        QFile file(dir.filePath("refused.conf"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(conf);
+        file.close();
+        QVERIFY(file.setPermissions(QFile::Permissions(mode)));
+        QProcess p;
+        p.start(KAVO_MQTT, args << "--config=" + file.fileName());
+        QVERIFY(p.waitForFinished(10000));
+        const QString said = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(said.startsWith("kavo-mqtt: ") && said.contains(err), qPrintable(said));
+        QCOMPARE(said.count('\n'), 1);
+        QCOMPARE(p.exitCode(), 2);
+    }
+
+    void discoveryAvailabilityAndStates() {
+        QTRY_COMPARE_WITH_TIMEOUT(last("availability"), QByteArray("online"), 20000);
+        for (int n = 1; n <= 4; ++n)
+            QTRY_COMPARE(last(QString("channel/%1/state").arg(n)), QByteArray("OFF"));
+        QTRY_COMPARE(last("board/problem"), QByteArray("OFF"));
+
+        QMap<QString, QJsonObject> configs;
+        QTRY_VERIFY(([&] {
+            for (const Message& m : seen)
+                if (m.topic.startsWith("homeassistant/"))
+                    configs.insert(m.topic, QJsonDocument::fromJson(m.payload).object());
+            return configs.size() == 9;
+        }()));
+        const QString device = "KAVO relay panel on " + QSysInfo::machineHostName();
+        for (auto it = configs.cbegin(); it != configs.cend(); ++it) {
+            const QJsonObject& c = it.value();
+            QVERIFY2(QRegularExpression("^homeassistant/(switch|binary_sensor|text)/"
+                                        "test-node_[a-z0-9]+/config$")
+                         .match(it.key())
+                         .hasMatch(),
+                     qPrintable(it.key()));
+            QCOMPARE(c["unique_id"].toString(), "kavo_" + it.key().section('/', 2, 2));
+            QCOMPARE(c["device"]["name"].toString(), device);
+            QCOMPARE(c["device"]["sw_version"].toString(), QString(KAVO_VERSION));
+            QCOMPARE(c["availability"][0]["topic"].toString(), Node + "availability");
+        }
+        const QJsonObject lamp = configs["homeassistant/switch/test-node_channel1/config"];
+        QCOMPARE(lamp["name"].toString(), QString("Desk lamp"));
+        QCOMPARE(lamp["command_topic"].toString(), Node + "channel/1/set");
+        QCOMPARE(lamp["state_topic"].toString(), Node + "channel/1/state");
+        QCOMPARE(configs["homeassistant/switch/test-node_channel2/config"]["name"].toString(),
+                 QString("Channel 2"));
+        const QJsonObject board = configs["homeassistant/binary_sensor/test-node_board/config"];
+        QCOMPARE(board["device_class"].toString(), QString("problem"));
+        QCOMPARE(board["state_topic"].toString(), Node + "board/problem");
+        const QJsonObject timer = configs["homeassistant/text/test-node_timer3/config"];
+        QCOMPARE(timer["command_topic"].toString(), Node + "channel/3/arm");
+        QCOMPARE(timer["state_topic"].toString(), Node + "channel/3/armed");
+        const QRegularExpression pattern(timer["pattern"].toString());
+        QVERIFY(pattern.match("23:59:59").hasMatch() && pattern.match("").hasMatch());
+        QVERIFY(!pattern.match("24:00:00").hasMatch() && !pattern.match("6:00:00").hasMatch());
+
+        // Home Assistant coming back asks for everything again.
+        seen.clear();
+        QVERIFY(watcher.publish("homeassistant/status", "online", false));
+        QTRY_COMPARE(std::count_if(seen.cbegin(), seen.cend(),
+                                   [](const Message& m) { return m.topic.endsWith("/config"); }),
+                     9);
+    }
+
+    // Every command runs through the panel; a refusal changes nothing and
+    // the state goes out again; changes made elsewhere are published too.
+    void commandsRunThroughThePanel() {
+        QCOMPARE(bytesWritten(), QString("00"));
+        send("channel/1/set", "ON");
+        QTRY_COMPARE(last("channel/1/state"), QByteArray("ON"));
+        QTRY_COMPARE(bytesWritten(), QString("00 01"));
+
+        const qsizetype before = count("channel/1/state");
+        send("channel/1/set", "ON"); // already on: refused
+        QTRY_COMPARE(count("channel/1/state"), before + 1);
+        QCOMPARE(last("channel/1/state"), QByteArray("ON"));
+        QTRY_VERIFY(errors().contains("the panel refused kavo/test-node/channel/1/set: Channel 1 "
+                                      "is already on."));
+
+        send("all/set", "ON");
+        QTRY_COMPARE(bytesWritten(), QString("00 01 0f"));
+        for (int n = 1; n <= 4; ++n)
+            QTRY_COMPARE(last(QString("channel/%1/state").arg(n)), QByteArray("ON"));
+        send("all/set", "OFF");
+        QTRY_COMPARE(bytesWritten(), QString("00 01 0f 00"));
+        QTRY_COMPARE(last("channel/4/state"), QByteArray("OFF"));
+
+        callPanel("SwitchOn", {3}); // as kavo-ctl does
+        QTRY_COMPARE(last("channel/3/state"), QByteArray("ON"));
+        QTRY_COMPARE(bytesWritten(), QString("00 01 0f 00 04"));
+
+        const QByteArray past = anHourAgo().toLatin1();
+        send("channel/2/arm", past);
+        QTRY_COMPARE(last("channel/2/armed"), past);
+        send("channel/2/arm", "25:00:00"); // the row refuses it: still armed for `past`
+        QTRY_VERIFY(errors().contains("the panel refused kavo/test-node/channel/2/arm"));
+        QCOMPARE(last("channel/2/armed"), past);
+        send("channel/2/arm", "");
+        QTRY_COMPARE(last("channel/2/armed"), QByteArray());
+        send("channel/4/arm", "25:00:00"); // refused by an idle row: nothing armed
+        QTRY_VERIFY(
+            errors().contains("the panel refused kavo/test-node/channel/4/arm: \"25:00:00\""));
+        QCOMPARE(bytesWritten(), QString("00 01 0f 00 04"));
+    }
+
+    void badPayloadsChangeNothing() {
+        const QString bytes = bytesWritten();
+        send("channel/2/set", "on");
+        send("channel/2/set", "TOGGLE"); // same topic within the minute: no second line
+        send("all/set", QByteArray(65, 'O'));
+        send("channel/5/set", "ON");
+        send("channel/1/arm", "6:00:00");
+        QTRY_VERIFY(errors().contains("ignored \"6:00:00\" on kavo/test-node/channel/1/arm"));
+        QTRY_VERIFY(errors().contains("ignored 65 bytes on kavo/test-node/all/set"));
+        QTRY_VERIFY(errors().contains("ignored \"ON\" on kavo/test-node/channel/5/set"));
+        QTRY_VERIFY(errors().contains("ignored \"on\" on kavo/test-node/channel/2/set: it takes "
+                                      "ON or OFF"));
+        QCOMPARE(errors().count("kavo/test-node/channel/2/set"), 1);
+        QCOMPARE(bytesWritten(), bytes);
+        QCOMPARE(last("channel/2/state"), QByteArray("OFF"));
+    }
+
+    // Stopped, the bridge says offline itself; started again, it finds a
+    // command left retained on the broker and does not carry it out.
+    void aRetainedCommandIsNeverReplayed() {
+        stop(bridge);
+        QCOMPARE(bridge.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(bridge.exitCode(), 0);
+        QTRY_COMPARE(last("availability"), QByteArray("offline"));
+        send("channel/2/set", "ON", true);
+        const QString bytes = bytesWritten();
+        startBridge();
+        QTRY_COMPARE_WITH_TIMEOUT(last("availability"), QByteArray("online"), 20000);
+        QTRY_VERIFY(
+            errors().contains("ignored a retained command on kavo/test-node/channel/2/set"));
+        QCOMPARE(bytesWritten(), bytes);
+        send("channel/2/set", "", true); // clears it from the broker's store
+    }
+
+    void thePanelQuitsAndComesBack() {
+        stop(panel);
+        QTRY_COMPARE_WITH_TIMEOUT(last("availability"), QByteArray("offline"), 20000);
+        send("channel/1/set", "OFF");
+        QTRY_VERIFY(errors().contains("no panel is running"));
+        QFile::remove(portLog);
+        startPanel();
+        QTRY_COMPARE_WITH_TIMEOUT(last("availability"), QByteArray("online"), 20000);
+        QTRY_COMPARE(last("channel/3/state"), QByteArray("OFF")); // a new panel starts all off
+        send("channel/2/set", "ON");
+        QTRY_COMPARE(bytesWritten(), QString("00 02"));
+    }
+
+    // Without persistence the restarted broker knows nothing: the bridge
+    // connects again by itself and says everything again.
+    void theBrokerIsKilledAndRestarted() {
+        stop(broker, true);
+        QTRY_VERIFY(!watcher.isConnected());
+        seen.clear();
+        startBroker();
+        QTRY_COMPARE_WITH_TIMEOUT(last("availability"), QByteArray("online"), 40000);
+        QTRY_COMPARE(last("channel/2/state"), QByteArray("ON"));
+        QTRY_COMPARE(std::count_if(seen.cbegin(), seen.cend(),
+                                   [](const Message& m) { return m.topic.endsWith("/config"); }),
+                     9);
+        send("channel/2/set", "OFF"); // and listens again
+        QTRY_COMPARE(bytesWritten(), QString("00 02 00"));
+    }
+
+    void aKilledBridgeLeavesItsWill() {
+        stop(bridge, true);
+        QTRY_COMPARE_WITH_TIMEOUT(last("availability"), QByteArray("offline"), 20000);
+    }
+
+    void cleanupTestCase() {
+        stop(bridge);
+        stop(panel);
+        watcher.disconnectCleanly();
+        stop(broker);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKavoMqtt)
+#include "test_kavo_mqtt.moc"
