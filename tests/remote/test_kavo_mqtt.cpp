@@ -24,6 +24,7 @@
 #include <QTime>
 
 #include <optional>
+#include <utility>
 
 #include <unistd.h>
 
@@ -204,6 +205,10 @@ class TestKavoMqtt : public QObject {
         QTest::newRow("password from the service's credential, no user")
             << QStringList{} << QByteArray() << int(mine)
             << "a password is set but the broker's address names no user";
+        QTest::newRow("client key from the service's credential, others may read it")
+            << QStringList{"--broker=mqtts://kavo@127.0.0.1"}
+            << QByteArray("cert_file = client.crt\n") << int(mine)
+            << "credentials/mqtt.key can be read by others";
     }
     void refusedSettings() {
         QFETCH(QStringList, args);
@@ -215,16 +220,20 @@ class TestKavoMqtt : public QObject {
         file.write(conf);
         file.close();
         QVERIFY(file.setPermissions(QFile::Permissions(mode)));
-        // Each run finds a broker password among systemd's credentials, as the
-        // system service does; it counts where the settings file names none,
-        // and others may read it, as systemd's own copy is private.
+        // Each run finds systemd credentials, as the system service does, here
+        // readable by others: a broker password, taken where the settings file
+        // names none with no check of its mode, as systemd's copy is private;
+        // a client key, which meets the key file's check.
         QVERIFY(QDir(dir.path()).mkpath("credentials"));
-        QFile credential(dir.filePath("credentials/mqtt.password"));
-        QVERIFY(credential.open(QIODevice::WriteOnly));
-        credential.write("secret\n");
-        credential.close();
-        QVERIFY(credential.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                          QFile::ReadOther));
+        for (const auto& [name, text] : {std::pair{"mqtt.password", "secret\n"},
+                                         std::pair{"mqtt.key", "-----BEGIN PRIVATE KEY-----\n"}}) {
+            QFile credential(dir.filePath("credentials/") + name);
+            QVERIFY(credential.open(QIODevice::WriteOnly));
+            credential.write(text);
+            credential.close();
+            QVERIFY(credential.setPermissions(QFile::ReadOwner | QFile::WriteOwner |
+                                              QFile::ReadGroup | QFile::ReadOther));
+        }
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("CREDENTIALS_DIRECTORY", dir.filePath("credentials"));
         QProcess p;
