@@ -10,6 +10,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -23,6 +24,7 @@
 #include <QTime>
 
 #include <optional>
+#include <utility>
 
 #include <unistd.h>
 
@@ -201,9 +203,18 @@ class TestKavoMqtt : public QObject {
         QTest::newRow("unknown board") << QStringList{} << QByteArray("board = nowhere\n")
                                        << int(mine) << "unknown board \"nowhere\"";
         QTest::newRow("keep on a board that cannot tell")
-            << QStringList{"--board=serial:/dev/ttyUSB9"}
-            << QByteArray("standalone = yes\nstart_state = keep\n") << int(mine)
-            << "start_state = keep needs a board that reports its relays";
+            << QStringList{"--board=serial:/dev/ttyUSB9", "--broker=mqtt://kavo@127.0.0.1"}
+            // (a key of its own, the owner's alone, beside the credentials' key)
+            << QByteArray("standalone = yes\nstart_state = keep\ncert_file = refused.conf\n"
+                          "key_file = refused.conf\n")
+            << int(mine) << "start_state = keep needs a board that reports its relays";
+        QTest::newRow("password from the service's credential, no user")
+            << QStringList{} << QByteArray() << int(mine)
+            << "a password is set but the broker's address names no user";
+        QTest::newRow("client key from the service's credential, others may read it")
+            << QStringList{"--broker=mqtts://kavo@127.0.0.1"}
+            << QByteArray("cert_file = client.crt\n") << int(mine)
+            << "credentials/mqtt.key can be read by others";
     }
     void refusedSettings() {
         QFETCH(QStringList, args);
@@ -215,7 +226,24 @@ class TestKavoMqtt : public QObject {
         file.write(conf);
         file.close();
         QVERIFY(file.setPermissions(QFile::Permissions(mode)));
+        // Each run finds systemd credentials, as the system service does, here
+        // readable by others: a broker password, taken where the settings file
+        // names none with no check of its mode, as systemd's copy is private;
+        // a client key, which meets the key file's check.
+        QVERIFY(QDir(dir.path()).mkpath("credentials"));
+        for (const auto& [name, text] : {std::pair{"mqtt.password", "secret\n"},
+                                         std::pair{"mqtt.key", "-----BEGIN PRIVATE KEY-----\n"}}) {
+            QFile credential(dir.filePath("credentials/") + name);
+            QVERIFY(credential.open(QIODevice::WriteOnly));
+            credential.write(text);
+            credential.close();
+            QVERIFY(credential.setPermissions(QFile::ReadOwner | QFile::WriteOwner |
+                                              QFile::ReadGroup | QFile::ReadOther));
+        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("CREDENTIALS_DIRECTORY", dir.filePath("credentials"));
         QProcess p;
+        p.setProcessEnvironment(env);
         p.start(KAVO_MQTT, args << "--config=" + file.fileName());
         QVERIFY(p.waitForFinished(10000));
         const QString said = QString::fromUtf8(p.readAllStandardError());
